@@ -67,9 +67,11 @@ BOOL WriteDatabaseFromResource(HMODULE module, const char* name, const char* pat
 BOOL ProvideDatabaseFile(const char* path, const char* resource) {
   if (path == nullptr || !*path) return FALSE;
   HANDLE file = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file != INVALID_HANDLE_VALUE) {
-    CloseHandle(file);
-    return TRUE;
-  }
-  return WriteDatabaseFromResource(YREL_THIS_MODULE(), resource, path);
+  if (file == INVALID_HANDLE_VALUE) return WriteDatabaseFromResource(YREL_THIS_MODULE(), resource, path);
+  CloseHandle(file);
+  // A copy taken from a read-only medium keeps the attribute: the database must be written.
+  const DWORD attributes = GetFileAttributesA(path);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+    SetFileAttributesA(path, attributes & ~FILE_ATTRIBUTE_READONLY);
+  return TRUE;
 }

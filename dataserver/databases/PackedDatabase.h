@@ -19,5 +19,5 @@ BOOL WriteDatabaseFromResource(HMODULE module, const char* name, const char* pat
 BOOL WriteDatabaseFromBlock(const uint8_t* block, size_t length, const char* path);
 // Makes sure a database file exists: when it cannot be opened for reading it
 // is written from the packed database `resource` of this module. A file that
-// exists is left as it is, its read-only attribute included.
+// exists keeps its contents and loses its read-only attribute.
 BOOL ProvideDatabaseFile(const char* path, const char* resource);

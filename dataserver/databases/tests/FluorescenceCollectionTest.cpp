@@ -77,13 +77,14 @@ TEST_F(FluorescenceCollectionTest, OnlyOneReadingQueryRuns) {
   EXPECT_FALSE(fs::exists(folder / "GUIDED" / "other.mdb"));
 }
 
-TEST_F(FluorescenceCollectionTest, AReadOnlyFileIsReadAndStaysReadOnly) {
-  ASSERT_GT(Rows(), 0);
+TEST_F(FluorescenceCollectionTest, AReadOnlyFileIsMadeWritableAndRead) {
+  const long rows = Rows();
+  ASSERT_GT(rows, 0);
   fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
   EXPECT_TRUE(collection.Load(path.c_str(), kAll));
-  EXPECT_GT(collection.GetCount(), 0);
-  EXPECT_EQ(fs::status(path).permissions() & fs::perms::owner_write, fs::perms::none);
+  EXPECT_EQ(collection.GetCount(), rows);
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::owner_write, fs::perms::owner_write);
 }
 
 TEST_F(FluorescenceCollectionTest, RemoveTakesOutTheRowAtItsPositionAndAnswersZeroOutsideTheRows) {

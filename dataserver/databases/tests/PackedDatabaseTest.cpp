@@ -8,6 +8,7 @@
 
 #include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/formats/LzwCodec.h"
+#include "platform/base/FileApi.h"
 #include "platform/testing/TestHome.h"
 
 namespace {
@@ -97,14 +98,17 @@ TEST_F(PackedDatabaseTest, EveryShippedDatabaseExpandsWithItsTables) {
   }
 }
 
-TEST_F(PackedDatabaseTest, AnExistingFileIsLeftAsItIs) {
+TEST_F(PackedDatabaseTest, AnExistingFileKeepsItsContentsAndIsMadeWritable) {
   const fs::path path = folder / "kept.mdb";
   fs::create_directories(folder);
-  { std::ofstream(path) << "mine"; }
-  fs::permissions(path, fs::perms::owner_write, fs::perm_options::remove);
-  EXPECT_TRUE(ProvideDatabaseFile(path.c_str(), "good"));
-  EXPECT_EQ(Contents(path), "mine");
-  EXPECT_EQ(fs::status(path).permissions() & fs::perms::owner_write, fs::perms::none);
+  for (bool readOnly : {false, true}) {
+    { std::ofstream(path) << "mine"; }
+    if (readOnly) fs::permissions(path, fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_TRUE(ProvideDatabaseFile(path.c_str(), "good")) << readOnly;
+    EXPECT_EQ(Contents(path), "mine") << readOnly;
+    EXPECT_EQ(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY, 0u) << readOnly;
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::owner_write, fs::perms::owner_write) << readOnly;
+  }
   fs::remove(path);
   EXPECT_TRUE(ProvideDatabaseFile(path.c_str(), "good"));
   EXPECT_EQ(Contents(path), "A");

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
 
 #include "dataserver/foundation/FileHelpers.h"
 #include "dataserver/databases/OleFlurescenceCollection.h"
 #include "dataserver/databases/OleFlurescence.h"
 #include "platform/afx/OleDispatchDriver.h"
+#include "platform/base/FileApi.h"
 #include "platform/base/PathLayer.h"
 
 namespace {
@@ -33,6 +38,49 @@ TEST(SessionDatabases, AnEmptyPathOpensTheDefaultDatabaseWrittenWhenMissing) {
       session.OpenFluorescenceDatabase(path.c_str(), "SELECT * FROM [Fluorescence] WHERE [Name] = 'none'");
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(empty->GetCount(), 0);
+}
+
+std::string Contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The session's own database files: one that became read-only (a copy from a
+// read-only medium) is used as it is and made writable.
+TEST(SessionDatabases, AReadOnlyDatabaseFileIsMadeWritableBeforeUse) {
+  CSessionDatabases session;
+  struct Case {
+    const char* name;
+    BOOL (*defaultPath)(CSafeString&);
+    std::function<bool()> use;
+  } cases[] = {
+      {"fluorescence", GetFluorescenceDatabasePath,
+       [&] {
+         COleFlurescenceCollection* opened = session.OpenFluorescenceDatabase("", "SELECT * FROM [Fluorescence]");
+         return opened && opened->GetCount() > 0;
+       }},
+      {"guided mode", GetGuidedModeDatabasePath,
+       [&] {
+         CSafeString file;
+         return session.GetGuidedModeDatabaseFile(file) == TRUE;
+       }},
+  };
+  for (const Case& c : cases) {
+    CSafeString dataPath;
+    std::string path;
+    ASSERT_TRUE(c.defaultPath(dataPath)) << c.name;
+    ASSERT_TRUE(yrel::platform::TranslatePath(dataPath, path)) << c.name;
+    std::filesystem::remove(path);
+    ASSERT_TRUE(c.use()) << c.name;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    ASSERT_EQ(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_READONLY) << c.name;
+    const std::string before = Contents(path);
+    EXPECT_TRUE(c.use()) << c.name;
+    EXPECT_EQ(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY, 0u) << c.name;
+    EXPECT_EQ(Contents(path), before) << c.name;
+  }
 }
 
 TEST(SessionDatabases, MacrosReadTheFluorophoresByDispatchIdAndKeepThemAfterTheSessionMovesOn) {
