@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "dataserver/foundation/FileHelpers.h"
 #include "dataserver/foundation/MessageReporter.h"
@@ -11,7 +12,6 @@
 #include "dataserver/databases/ReadingOnlyAccess.h"
 #include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/parameters/OleRecording.h"
-#include "dataserver/parameters/RecordingDatabaseVersion.h"
 #include "dataserver/parameters/RecordingThumbnail.h"
 #include "platform/afx/OleLock.h"
 #include "platform/win/OlePicture.h"
@@ -38,7 +38,9 @@ BEGIN_INTERFACE_MAP(CGuidedModeDatabase, CCmdTarget)
   INTERFACE_PART(CGuidedModeDatabase, IID_IGuidedModeDatabase, IGuidedModeDatabase)
 END_INTERFACE_MAP()
 
-CGuidedModeDatabase::CGuidedModeDatabase(const char* path, BOOL forReading) : m_bExplicitFile(forReading) {
+CGuidedModeDatabase::CGuidedModeDatabase(const char* path, BOOL forReading, std::weak_ptr<IDatabaseOwnerLink> holder)
+    : m_bExplicitFile(forReading) {
+  m_ownerPart.m_holder = std::move(holder);
   m_databasePath.Assign(path ? path : "");
   EnableAutomation();
   // Handed to clients, it may outlive the session that made it: the library stays while it lives.
@@ -115,13 +117,12 @@ COleRecording* CGuidedModeDatabase::CurrentRecording() {
   CSafeString path;
   if (m_currentId == 0 || !ProvideFile(path)) return nullptr;
   auto* recording = new COleRecording();
+  recording->GetDatabaseOwnerLink()->m_linkA = &m_ownerPart;
   BOOL loaded = FALSE;
   if (m_bExplicitFile) {
     // Loaded through an access that can only read the file.
     CDaoDatabaseAccess access;
-    BOOL complete = FALSE;
-    loaded = OpenReadingOnly(access, path, FALSE) &&
-             recording->ReadRecord(complete, &access, ReadDatabaseVersion(&access), m_currentId);
+    loaded = OpenReadingOnly(access, path, FALSE) && recording->LoadFromOpenDatabase(access, path, m_currentId, TRUE);
   } else {
     loaded = recording->LoadFromDatabase(path, m_currentId, TRUE);
   }

@@ -8,8 +8,11 @@
 // the first reference. The current recording object is loaded on demand and
 // detached when the current row changes or the object ends. Used on the
 // session's thread.
+#include <memory>
+
 #include "dataserver/foundation/SafeString.h"
 #include "interfaces/dataserver/IGuidedModeDatabase.h"
+#include "interfaces/dataserver/links/DatabaseOwnerLink.h"
 #include "platform/afx/InterfacePart.h"
 
 class CDaoDatabaseAccess;
@@ -18,8 +21,10 @@ class COleRecording;
 class CGuidedModeDatabase : public CCmdTarget, public AfxInterfacePart<CGuidedModeDatabase, IGuidedModeDatabase> {
  public:
   // An empty path means the default guided-mode database; `forReading`
-  // opens a named file read-only and never creates it.
-  explicit CGuidedModeDatabase(const char* path = "", BOOL forReading = FALSE);
+  // opens a named file read-only and never creates it. The database-owner
+  // requests of the recordings it loads go on to `holder` while that lives.
+  explicit CGuidedModeDatabase(const char* path = "", BOOL forReading = FALSE,
+                               std::weak_ptr<IDatabaseOwnerLink> holder = {});
   ~CGuidedModeDatabase() override;
 
   // The row at zero-based `index` of all recordings, or the recording `id`,
@@ -40,6 +45,8 @@ class CGuidedModeDatabase : public CCmdTarget, public AfxInterfacePart<CGuidedMo
   // reading); FALSE when it cannot be provided.
   BOOL ProvideFile(CSafeString& path);
   BOOL IsForReading() const { return m_bExplicitFile; }
+  // The part the recordings it loads have as their database owner.
+  IDatabaseOwnerLink* GetDatabaseOwnerLink() { return &m_ownerPart; }
 
   STDMETHODIMP Recording(IDispatch** recording) override;
   STDMETHODIMP MoveIndex(LONG Index, SHORT* moved) override;
@@ -61,6 +68,13 @@ class CGuidedModeDatabase : public CCmdTarget, public AfxInterfacePart<CGuidedMo
   void ForgetCurrent();
   BOOL OpenDatabase(CDaoDatabaseAccess& access, const char* path);
 
+  // Clients may hold the database on after its holder went: the holder is then no one.
+  struct COwnerPart final : IDatabaseOwnerLink {
+    IDatabaseOwnerLink* GetLinkA() override { return m_holder.lock().get(); }
+    std::weak_ptr<IDatabaseOwnerLink> m_holder;
+  };
+
+  COwnerPart m_ownerPart;
   COleRecording* m_pRecording = nullptr;
   long m_currentId = 0;  // "IDRecording"; 0: no current row
   CSafeString m_currentName;

@@ -1,5 +1,7 @@
 #include "dataserver/databases/SessionDatabases.h"
 
+#include <cstdlib>
+
 #include "dataserver/foundation/FileHelpers.h"
 #include "dataserver/databases/GuidedModeDatabase.h"
 #include "dataserver/databases/DyeDatabaseTexts.h"
@@ -15,7 +17,7 @@ CSessionDatabases::~CSessionDatabases() {
 }
 
 CGuidedModeDatabase* CSessionDatabases::GetGuidedModeDatabase() {
-  if (!m_pGuidedMode) m_pGuidedMode = new CGuidedModeDatabase();
+  if (!m_pGuidedMode) m_pGuidedMode = new CGuidedModeDatabase("", FALSE, m_ownerPart);
   return m_pGuidedMode;
 }
 
@@ -25,7 +27,7 @@ BOOL CSessionDatabases::GetGuidedModeDatabaseFile(CSafeString& path) {
 
 CGuidedModeDatabase* CSessionDatabases::OpenDatabaseForReading(const char* path) {
   if (!path || !*path) return nullptr;
-  return new CGuidedModeDatabase(path, TRUE);
+  return new CGuidedModeDatabase(path, TRUE, m_ownerPart);
 }
 
 void CSessionDatabases::ForgetFluorescence() {
@@ -81,17 +83,22 @@ UINT ExportRefusal(COleRecording& recording, BOOL hasScanInformation, bool& also
 }  // namespace
 
 BOOL CSessionDatabases::ExportToGuidedMode(const COleRecording* source, BOOL hasScanInformation,
-                                           const BYTE* thumbnail) {
+                                           const std::function<BYTE*()>& renderThumbnail) {
   if (!source) return FALSE;
-  auto* copy = new COleRecording();
-  copy->CopyFrom(source);
+  // The recording's getters take its lock; none of them changes it.
+  auto& original = const_cast<COleRecording&>(*source);
   bool alsoMeanOfRois = false;
-  if (const UINT refusal = ExportRefusal(*copy, hasScanInformation, alsoMeanOfRois)) {
+  if (const UINT refusal = ExportRefusal(original, hasScanInformation, alsoMeanOfRois)) {
     ReportDyeMessage(refusal);
     if (alsoMeanOfRois) ReportDyeMessage(kTextExportMeanOfRois);
-    copy->Release();
     return FALSE;
   }
+  auto* copy = new COleRecording();
+  copy->GetDatabaseOwnerLink()->m_linkA = m_ownerPart.get();
+  copy->CopyFrom(source);
+  // The method remembers the size of the images it made.
+  for (int kind = 0; kind < COleRecording::kImageCountKinds; ++kind)
+    copy->SetImageCount(kind, original.GetImageCount(kind));
   CExportToRoutineModeDialog ask;
   ask.m_name = copy->GetName();
   ask.m_description = copy->GetDescription();
@@ -105,7 +112,13 @@ BOOL CSessionDatabases::ExportToGuidedMode(const COleRecording* source, BOOL has
   copy->SetNotes(ask.m_notes);
   copy->m_recordingId = 0;  // a new row
   CSafeString path;
-  const BOOL stored = GetGuidedModeDatabaseFile(path) && copy->SaveToDatabase(path, thumbnail);
+  BOOL stored = FALSE;
+  if (GetGuidedModeDatabaseFile(path)) {
+    BYTE* thumbnail = renderThumbnail ? renderThumbnail() : nullptr;
+    stored = copy->SaveToDatabase(path, thumbnail);
+    std::free(thumbnail);
+  }
+  copy->GetDatabaseOwnerLink()->m_linkA = nullptr;
   copy->Release();
   return stored;
 }

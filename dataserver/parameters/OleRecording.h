@@ -229,6 +229,8 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
   // of the tree; TRUE only when every write succeeded.
   BOOL WriteRecordRow(CDaoDatabaseAccess* access, long version, const BYTE* thumbnail = nullptr);
   BOOL LoadFromDatabase(const char* path, long recordingId, BOOL quiet);
+  // The same through an access already open on `path` (one that can only read, say).
+  BOOL LoadFromOpenDatabase(CDaoDatabaseAccess& access, const char* path, long recordingId, BOOL quiet);
   // Writes the recording with its tree as one transaction: all of it or
   // nothing. A database older than the current version is converted first
   // when the user agrees. moveRecord saves over the recording's own row

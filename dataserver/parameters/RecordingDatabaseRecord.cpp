@@ -300,6 +300,10 @@ BOOL COleRecording::StoreRecordRow(CDaoDatabaseAccess* access, long v, const BYT
 BOOL COleRecording::LoadFromDatabase(const char* path, long recordingId, BOOL quiet) {
   CDaoDatabaseAccess access;
   if (!access.Open(path, FALSE)) return FALSE;
+  return LoadFromOpenDatabase(access, path, recordingId, quiet);
+}
+
+BOOL COleRecording::LoadFromOpenDatabase(CDaoDatabaseAccess& access, const char* path, long recordingId, BOOL quiet) {
   BOOL ok = FALSE;
   if (!ReadRecord(ok, &access, ReadDatabaseVersion(&access), recordingId)) {
     ReportMessage(kMsgCannotRead, path);

@@ -85,6 +85,8 @@ DATE LocalNow() {
 CDarvoSessionRoot::CDarvoSessionRoot() : m_startMs(yrel::platform::NowMs()), m_startTime(LocalNow()) {
   EnableAutomation();
   AfxOleLockApp();
+  // The guided-mode recordings' database files are the open image databases' files too.
+  m_databases.GetDatabaseOwnerLink()->m_linkA = &m_xDatabaseOwnerLink;
   // Recordings saved into image databases carry the description the database windows show.
   InstallFastViewBuilder();
 }

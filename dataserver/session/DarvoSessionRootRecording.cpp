@@ -109,9 +109,10 @@ STDMETHODIMP CDarvoSessionRoot::ExportToGuidedMode(SHORT* result) {
   CImageDataStore* main = document ? document->PeekMainStore() : nullptr;
   COleRecording* recording = nullptr;
   if (!main || !main->GetRecording(&recording) || !recording) return S_OK;
-  BYTE* thumbnail = document->RenderThumbnail(kThumbnailSize, kThumbnailSize);
-  *result = Bool(Guarded([&] { return m_databases.ExportToGuidedMode(recording, document->GetScanned(), thumbnail); }));
-  std::free(thumbnail);
+  *result = Bool(Guarded([&] {
+    return m_databases.ExportToGuidedMode(recording, document->GetScanned(),
+                                          [document] { return document->RenderThumbnail(kThumbnailSize, kThumbnailSize); });
+  }));
   recording->Release();
   return S_OK;
 }

@@ -13,6 +13,7 @@
 #include "dataserver/databases/SessionDatabases.h"
 #include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/parameters/OleRecording.h"
+#include "dataserver/parameters/OleTrack.h"
 #include "dataserver/parameters/OleTracks.h"
 #include "platform/afx/OleDispatchDriver.h"
 #include "platform/afx/OleLock.h"
@@ -180,6 +181,90 @@ TEST_F(GuidedModeDatabaseTest, TheSessionKeepsOneGuidedModeDatabase) {
   CSafeString file;
   EXPECT_TRUE(session.GetGuidedModeDatabaseFile(file));
   EXPECT_TRUE(fs::exists(defaultPath));
+}
+
+// Stands for the session: the database-owner requests that reach it.
+struct OwnerRequests final : IDatabaseOwnerLink {
+  LinkResult ReleaseDatabaseFile(LinkWord path) override {
+    released.push_back(reinterpret_cast<const char*>(path));
+    return 1;
+  }
+  LinkResult DatabaseFileReplaced(LinkWord path) override {
+    replaced.push_back(reinterpret_cast<const char*>(path));
+    return 1;
+  }
+  std::vector<std::string> released, replaced;
+};
+
+// A loaded method's requests to let go of a database file, or that it was
+// replaced, go through its database and the session's holder to the session,
+// from the session's database and from one opened for reading alike; once
+// the holder went they reach no one.
+TEST_F(GuidedModeDatabaseTest, ALoadedRecordingsOwnerRequestsReachTheSession) {
+  const std::vector<long> ids = DefaultWithMethods();
+  OwnerRequests owner;
+  CGuidedModeDatabase* reading = nullptr;
+  COleRecording* held = nullptr;
+  {
+    CSessionDatabases session;
+    session.GetDatabaseOwnerLink()->m_linkA = &owner;
+    reading = session.OpenDatabaseForReading(defaultPath.c_str());
+    ASSERT_NE(reading, nullptr);
+    CGuidedModeDatabase* databases[] = {session.GetGuidedModeDatabase(), reading};
+    for (CGuidedModeDatabase* database : databases) {
+      ASSERT_TRUE(database->MoveToId(ids[1]));
+      COleRecording* recording = database->CurrentRecording();
+      ASSERT_NE(recording, nullptr);
+      EXPECT_EQ(recording->GetDatabaseOwnerLink()->ReleaseDatabaseFile(reinterpret_cast<LinkWord>("a.mdb")), 1);
+      EXPECT_EQ(recording->GetDatabaseOwnerLink()->DatabaseFileReplaced(reinterpret_cast<LinkWord>("b.mdb")), 1);
+    }
+    held = reading->CurrentRecording();
+  }
+  EXPECT_EQ(owner.released, (std::vector<std::string>{"a.mdb", "a.mdb"}));
+  EXPECT_EQ(owner.replaced, (std::vector<std::string>{"b.mdb", "b.mdb"}));
+  EXPECT_EQ(held->GetDatabaseOwnerLink()->ReleaseDatabaseFile(reinterpret_cast<LinkWord>("c.mdb")), 0);
+  EXPECT_EQ(owner.released.size(), 2u);
+  reading->ExternalRelease();
+}
+
+// A method is loaded whole from either database: its tracks' multiplex
+// orders close their gaps and it knows the file it came from.
+TEST_F(GuidedModeDatabaseTest, AMethodIsLoadedWholeFromTheSessionsDatabaseAndFromOneOpenedForReading) {
+  CSafeString file;
+  ASSERT_TRUE(database->ProvideFile(file));
+  auto* method = new COleRecording;
+  method->SetName("Gaps");
+  for (const char* name : {"A", "B", "C"}) ASSERT_TRUE(method->AddTrackWithDataChannel(name, "Ch1"));
+  const long stored[] = {1, 3, 5};
+  for (long i = 0; i < 3; ++i)
+    static_cast<COleTrack*>(method->GetTrackList()->GetItemAt(i))->SetMultiplexOrder(stored[i]);
+  ASSERT_TRUE(method->SaveToDatabase(defaultPath.c_str()));
+  const long id = method->m_recordingId;
+  method->Release();
+  const std::string copy = yrel::testing::TestHome() + "/reading/gaps.mdb";
+  fs::create_directories(fs::path(copy).parent_path());
+  fs::copy_file(defaultPath, copy, fs::copy_options::overwrite_existing);
+
+  CSessionDatabases session;
+  struct Case {
+    const char* kind;
+    CGuidedModeDatabase* database;
+    std::string file;
+  } cases[] = {
+      {"session", session.GetGuidedModeDatabase(), static_cast<const char*>(file)},
+      {"reading", session.OpenDatabaseForReading(copy.c_str()), copy},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.database->MoveToId(id)) << c.kind;
+    COleRecording* loaded = c.database->CurrentRecording();
+    ASSERT_NE(loaded, nullptr) << c.kind;
+    ASSERT_EQ(loaded->GetTrackList()->GetCount(), 3) << c.kind;
+    for (long i = 0; i < 3; ++i)
+      EXPECT_EQ(static_cast<COleTrack*>(loaded->GetTrackList()->GetItemAt(i))->GetMultiplexOrder(), i + 1)
+          << c.kind << " track " << i;
+    EXPECT_STREQ(loaded->GetDatabasePath(), c.file.c_str()) << c.kind;
+  }
+  cases[1].database->ExternalRelease();
 }
 
 TEST_F(GuidedModeDatabaseTest, EachDatabaseLocksTheApplicationWhileItLives) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -139,6 +140,66 @@ TEST_F(GuidedModeExportTest, AnExportedMethodIsStoredUnderTheGivenNameAndReusedK
   EXPECT_DOUBLE_EQ(current->GetZoomX(), 2.5);
   EXPECT_STREQ(current->GetAvailableObjective(), "Plan 10x");
   current->Release();
+}
+
+// Stands for the session: the requests to let go of a database file.
+struct ReleaseRequests final : IDatabaseOwnerLink {
+  LinkResult ReleaseDatabaseFile(LinkWord path) override {
+    released.push_back(reinterpret_cast<const char*>(path));
+    return 1;
+  }
+  std::vector<std::string> released;
+};
+
+// What the copy being stored asks of its owner while it is written.
+BOOL AskOwnerWhileStored(COleRecording* recording, std::vector<BYTE>&) {
+  recording->GetDatabaseOwnerLink()->ReleaseDatabaseFile(reinterpret_cast<LinkWord>("stored.mdb"));
+  return TRUE;
+}
+
+TEST_F(GuidedModeExportTest, AStoredMethodKeepsTheImageSizesAndIsTheOnlyOneThatGetsAThumbnail) {
+  ReleaseRequests owner;
+  session.GetDatabaseOwnerLink()->m_linkA = &owner;
+  recording->SetScanMode("Plane");
+  recording->SetImageCounts(512, 256, 3, 2, 4);
+  int rendered = 0;
+  auto render = [&rendered]() -> BYTE* {
+    ++rendered;
+    return nullptr;
+  };
+  struct Case {
+    const char* name;
+    long direction;
+    int button;
+    BOOL stored;
+    int rendered;
+  } cases[] = {
+      {"refused", 1, IDOK, FALSE, 0},
+      {"cancelled", 0, IDCANCEL, FALSE, 0},
+      {"Sizes", 0, IDOK, TRUE, 1},
+  };
+  const COleRecording::FastViewBuilder previous = COleRecording::SetFastViewBuilder(AskOwnerWhileStored);
+  for (const Case& c : cases) {
+    rendered = 0;
+    recording->SetScanDirection(c.direction);
+    Answer(c.name, c.button);
+    EXPECT_EQ(session.ExportToGuidedMode(recording, TRUE, render), c.stored) << c.name;
+    EXPECT_EQ(rendered, c.rendered) << c.name;
+  }
+  COleRecording::SetFastViewBuilder(previous);
+  EXPECT_EQ(owner.released, (std::vector<std::string>{"stored.mdb"}));
+  ASSERT_EQ(StoredNames(), (std::vector<std::string>{"Sizes"}));
+  CDaoDatabaseAccess access;
+  ASSERT_TRUE(access.OpenForReading(path.c_str(), TRUE));
+  ASSERT_TRUE(access.OpenRecordset("SELECT * FROM [Recordings]"));
+  const char* columns[] = {"ImagesWidth", "ImagesHeight", "ImagesNumberPlanes", "ImagesNumberStacks",
+                           "ImagesNumberChannels"};
+  const long expected[] = {512, 256, 3, 2, 4};
+  for (int i = 0; i < 5; ++i) {
+    long value = 0;
+    EXPECT_TRUE(access.GetFieldLong(value, columns[i], -1, LONG_MIN, LONG_MAX)) << columns[i];
+    EXPECT_EQ(value, expected[i]) << columns[i];
+  }
 }
 
 }  // namespace

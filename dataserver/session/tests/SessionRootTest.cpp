@@ -855,6 +855,36 @@ TEST_F(SessionRootTest, RegionListsAreValidOnceTheirOverlayHoldsAnElement) {
   }
 }
 
+// A method the session's guided-mode database loads has the session as the
+// end of its database-owner chain: released and replaced database files
+// reach the session's open image databases.
+TEST_F(SessionRootTest, GuidedModeMethodsHaveTheSessionAsTheirDatabaseOwner) {
+  SHORT ok = 0;
+  ASSERT_EQ(darvo->Login(&ok), S_OK);
+  IDispatch* dispatch = nullptr;
+  ASSERT_EQ(darvo->GuidedModeDatabase(&dispatch), S_OK);
+  ASSERT_NE(dispatch, nullptr);
+  IGuidedModeDatabase* automation = nullptr;
+  ASSERT_EQ(dispatch->QueryInterface(IID_IGuidedModeDatabase, reinterpret_cast<void**>(&automation)), S_OK);
+  auto* database = static_cast<CGuidedModeDatabase*>(automation);
+  CSafeString file;
+  ASSERT_TRUE(database->ProvideFile(file));
+  auto* method = new COleRecording();
+  method->SetName("Owned");
+  ASSERT_TRUE(method->SaveToDatabase(file));
+  const long id = method->m_recordingId;
+  method->Release();
+  ASSERT_TRUE(database->MoveToId(id));
+  COleRecording* loaded = database->CurrentRecording();
+  ASSERT_NE(loaded, nullptr);
+  // The session answers 1 while the application lives; a chain that ends early answers 0.
+  const auto path = reinterpret_cast<LinkWord>(static_cast<const char*>(file));
+  EXPECT_EQ(loaded->GetDatabaseOwnerLink()->ReleaseDatabaseFile(path), 1);
+  EXPECT_EQ(loaded->GetDatabaseOwnerLink()->DatabaseFileReplaced(path), 1);
+  automation->Release();
+  dispatch->Release();
+}
+
 TEST_F(SessionRootTest, AGuidedModeEntryIsReusedIntoTheSessionRecordingAndAnnounced) {
   CSafeString dataPath;
   std::string path;
