@@ -67,13 +67,14 @@ BOOL UpdateTracksAfterChange(CKqvInterface* owner, LONG excludedOrder) {
     track->SetMultiplexType(newType);
   }
   if (first) {
-    // The data depth of the template's first acquiring channel spreads to every track.
+    // The data depth of the template's first acquiring channel, written again through the shared-data
+    // writer, spreads to every data channel of every track but the bleach tracks.
     const LONG channels = first->GetDetectionChannelCount();
     for (LONG index = 0; index < channels; ++index) {
       CDarvoDetectionChannel detection;
       if (!detection.Attach(owner, first->GetDetectionChannelByIndex(index), first) || !detection.GetAcquire()) continue;
       CDarvoDataChannel data;
-      if (data.Attach(owner, first->GetDataChannelByName(detection.GetName()))) data.SetBitsPerSample(data.GetBitsPerSample());
+      if (data.Attach(owner, first->GetDataChannelByName(detection.GetName()))) data.ApplyBitsPerSample(data.GetBitsPerSample());
       break;
     }
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/data/DarvoDataChannel.h"
 #include "automation/data/DarvoDetectionChannel.h"
 #include "automation/data/DarvoTrack.h"
 #include "automation/host/tests/DataFixture.h"
@@ -63,6 +64,44 @@ TEST_F(TrackCoupling, TheSharedTrackDataTakeTheFirstTracksValuesAndTellTheNewMul
   EXPECT_TRUE(Tools().ApplyTrackDataForAll(0));
   EXPECT_EQ(CKqvProxy<IOleTrack>(a, FALSE).get_SamplingNumber(), 8) << "the excluded track follows too";
   EXPECT_EQ(CKqvProxy<IOleTrack>(c, FALSE).get_SamplingNumber(), 8);
+}
+
+TEST_F(TrackCoupling, TheSharedTrackDataGiveTheFirstTracksDataDepthToEveryTrackButTheBleachTrack) {
+  ASSERT_TRUE(app->GetProgramOptions()->GetTrackDataForAll()) << "set at every start";
+  CComPtr<IDispatch> a = Track("A", 1, true), b = Track("B", 2, false), bleach;
+  bleach.Attach(AddTrack("Bleach", 3, "bleach"));
+  CComPtr<IDispatch> bleachData;
+  bleachData.Attach(AddData(bleach, "Ch1", true));
+  // The template's first acquiring channel is Ch1 at 12 bits; the rest at 8.
+  CDarvoTrack first;
+  ASSERT_TRUE(first.Attach(kqv, Current().GetTrackByIndex(0)));
+  CDarvoDataChannel depth;
+  ASSERT_TRUE(depth.Attach(kqv, first.GetDataChannelByName("Ch1")));
+  for (LONG index = 0; index < Current().GetTrackCount(); ++index) {
+    CDarvoTrack track;
+    ASSERT_TRUE(track.Attach(kqv, Current().GetTrackByIndex(index)));
+    for (LONG c = 0; c < track.GetDataChannelCount(); ++c) {
+      CDarvoDataChannel data;
+      ASSERT_TRUE(data.Attach(kqv, track.GetDataChannelByIndex(c)));
+      data.SetBitsPerSample(8);
+    }
+  }
+  depth.SetBitsPerSample(12);
+  ASSERT_EQ(depth.GetBitsPerSample(), 12);
+
+  EXPECT_TRUE(Tools().ApplyTrackDataForAll(-1));
+  const struct {
+    const char* track;
+    const char* channel;
+    LONG bits;
+  } cases[] = {{"A", "Ch1", 12}, {"A", "Ch2", 12}, {"B", "Ch1", 12}, {"B", "Ch2", 12}, {"Bleach", "Ch1", 8}};
+  for (const auto& c : cases) {
+    CDarvoTrack track;
+    ASSERT_TRUE(track.Attach(kqv, Current().GetTrackByName(c.track))) << c.track;
+    CDarvoDataChannel data;
+    ASSERT_TRUE(data.Attach(kqv, track.GetDataChannelByName(c.channel))) << c.track << " " << c.channel;
+    EXPECT_EQ(data.GetBitsPerSample(), c.bits) << c.track << " " << c.channel;
+  }
 }
 
 TEST_F(TrackCoupling, TheFastTrackSwitchCopiesAChannelFromTheTrackWhereItAcquires) {
