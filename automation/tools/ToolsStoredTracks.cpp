@@ -74,10 +74,11 @@ void WriteDataChannel(KeyWriter& w, CDarvoDataChannel& data, bool dyes) {
   }
 }
 
-// The data channel set read back; bits only with the data depth option.
+// The data channel set read back; bits only with the data depth option, written as a client's write
+// (shared by every track while the track data are shared).
 void ReadDataChannel(LPCSTR key, CDarvoDataChannel& data, BOOL withBits, bool dyes) {
   data.SetColorRef(CTools::GetRegLongValue(key, "Color"));
-  if (withBits) data.SetBitsPerSample(CTools::GetRegLongValue(key, "BitsPerSample"));
+  if (withBits) data.ApplyBitsPerSample(CTools::GetRegLongValue(key, "BitsPerSample"));
   data.SetRatioType(CTools::GetRegLongValue(key, "RatioType"));
   data.SetRatioTrack1(CTools::GetRegLongValue(key, "RatioTrack1"));
   data.SetRatioTrack2(CTools::GetRegLongValue(key, "RatioTrack2"));

@@ -335,6 +335,33 @@ TEST_F(StoredConfigurations, LoadingATrackSwitchesOffAChannelWhoseDataChannelAlo
   EXPECT_NE(loaded.GetAcquire(), 0) << "the stored channel is on";
 }
 
+// A data depth read for a ratio output is written as a client's write would
+// be: with the shared track data it reaches every scan track's data channels.
+TEST_F(StoredConfigurations, ALoadedRatioOutputsDataDepthReachesEveryTrackWithTheSharedTrackData) {
+  ASSERT_TRUE(app->GetProgramOptions()->GetTrackDataForAll()) << "set at every start";
+  Options().SetConfigLoadDataDepth(-1);
+  CDarvoTrack ratio, scan;
+  ASSERT_TRUE(Track("Ratio1", ratio));
+  ASSERT_TRUE(Track("Track", scan));
+  ASSERT_TRUE(ratio.EnsureRatioDataChannels());
+  const CString key = "UI\\Tracks\\Depth";
+  CTools::RegDeleteKey(key);
+  CTools::SetRegStringValue(key, "TrackType", "Ratio");
+  CTools::SetRegLongValue(key + "\\R1", "BitsPerSample", 12);
+  BOOL found = FALSE;
+  CDarvoDetectionChannel first;
+  ASSERT_TRUE(first.Attach(kqv, scan.GetActiveDetectionChannel(0, &found), &scan) && found);
+  CDarvoDataChannel data;
+  ASSERT_TRUE(data.Attach(kqv, scan.GetDataChannelByName(first.GetName())));
+  data.SetBitsPerSample(8);
+  ASSERT_EQ(data.GetBitsPerSample(), 8);
+  EXPECT_TRUE(Tools().LoadTrackSettings(ratio, key, 1));
+  CDarvoDataChannel r1;
+  ASSERT_TRUE(r1.Attach(kqv, ratio.GetDataChannelByName("R1")));
+  EXPECT_EQ(r1.GetBitsPerSample(), 12);
+  EXPECT_EQ(data.GetBitsPerSample(), 12) << first.GetName().str();
+}
+
 TEST_F(StoredConfigurations, NamedTrackConfigurationsAskBeforeReplacingAndRenameTheTrack) {
   CDarvoTrack track;
   ASSERT_TRUE(Track("Track", track));
