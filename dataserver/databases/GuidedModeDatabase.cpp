@@ -21,6 +21,7 @@ namespace {
 
 constexpr char kAllRecordings[] = "SELECT * FROM [Recordings];";
 constexpr char kOneRecording[] = "SELECT * FROM [Recordings] WHERE [IDRecording] = %d;";
+constexpr DWORD kMsgCannotOpenDatabase = 0x13000D83u;  // "Unable to open database. \n%s"
 
 HRESULT ReturnText(const char* text, BSTR* out) {
   if (!out) return E_POINTER;
@@ -85,7 +86,13 @@ BOOL CGuidedModeDatabase::MoveTo(const char* sql, long position) {
   CSafeString path;
   if (!ProvideFile(path)) return FALSE;
   CDaoDatabaseAccess access;
-  if (!OpenDatabase(access, path) || !access.OpenRecordset(sql) || position < 0) return FALSE;
+  if (!OpenDatabase(access, path)) return FALSE;  // the access told why
+  // A file without the recordings is no recording database.
+  if (!access.OpenRecordset(sql)) {
+    ReportMessage(kMsgCannotOpenDatabase, static_cast<const char*>(path));
+    return FALSE;
+  }
+  if (position < 0) return FALSE;
   for (long row = 0; row < position; ++row)
     if (access.IsEOF() || !access.MoveNext(TRUE)) return FALSE;
   if (access.IsEOF()) return FALSE;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "dataserver/foundation/FileHelpers.h"
+#include "dataserver/foundation/testing/ReportingFixture.h"
+#include "dataserver/databases/PackedDatabase.h"
 #include "dataserver/databases/SessionDatabases.h"
 #include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/parameters/OleRecording.h"
@@ -80,6 +82,36 @@ class GuidedModeDatabaseTest : public ::testing::Test {
   std::string defaultPath;  // POSIX
   CGuidedModeDatabase* database = new CGuidedModeDatabase;
 };
+
+// A database file that holds no recordings: moving to a row says so with its path.
+class GuidedModeDatabaseReportTest : public ReportingTest {};
+
+TEST_F(GuidedModeDatabaseReportTest, AFileWithoutRecordingsIsReportedWhenARowIsSought) {
+  std::vector<std::string> texts;
+  yrel::platform::SetUiResponder([&texts](const yrel::platform::UiCall& call) {
+    texts.push_back(call.text);
+    yrel::platform::UiAnswer answer;
+    answer.result = IDOK;
+    return answer;
+  });
+  const std::string path = yrel::testing::TestHome() + "/reading/fluorophores.mdb";
+  fs::remove(path);
+  ASSERT_TRUE(ProvideDatabaseFile(path.c_str(), "FluorescenceDatabase"));
+  CSessionDatabases session;
+  CGuidedModeDatabase* reading = session.OpenDatabaseForReading(path.c_str());
+  ASSERT_NE(reading, nullptr);
+  struct Case {
+    const char* move;
+    bool byId;
+  } cases[] = {{"by index", false}, {"by id", true}};
+  for (const Case& c : cases) {
+    texts.clear();
+    EXPECT_FALSE(c.byId ? reading->MoveToId(1) : reading->MoveToIndex(0)) << c.move;
+    EXPECT_EQ(reading->CurrentId(), 0) << c.move;
+    EXPECT_EQ(texts, (std::vector<std::string>{"Unable to open database. \n" + path})) << c.move;
+  }
+  reading->ExternalRelease();
+}
 
 TEST_F(GuidedModeDatabaseTest, AMissingDefaultFileIsWrittenFromThePackedDatabase) {
   COleDispatchDriver driver(database->GetIDispatch(TRUE));
