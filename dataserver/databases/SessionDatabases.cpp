@@ -100,9 +100,9 @@ BOOL CSessionDatabases::ExportToGuidedMode(const COleRecording* source, BOOL has
   for (int kind = 0; kind < COleRecording::kImageCountKinds; ++kind)
     copy->SetImageCount(kind, original.GetImageCount(kind));
   CExportToRoutineModeDialog ask;
-  ask.m_name = copy->GetName();
-  ask.m_description = copy->GetDescription();
-  ask.m_notes = copy->GetNotes();
+  ask.m_name = original.GetName();
+  ask.m_description = original.GetDescription();
+  ask.m_notes = original.GetNotes();
   if (ask.DoModal() != IDOK) {
     copy->Release();
     return FALSE;

@@ -142,6 +142,30 @@ TEST_F(GuidedModeExportTest, AnExportedMethodIsStoredUnderTheGivenNameAndReusedK
   current->Release();
 }
 
+TEST_F(GuidedModeExportTest, TheExportDialogOffersTheSourcesNameDescriptionAndNotes) {
+  recording->SetScanMode("Plane");
+  recording->SetName("Scan 1");
+  recording->SetDescription("Nuclei in blue");
+  recording->SetNotes("Fixed in PFA");
+  std::vector<std::string> shown;
+  yrel::platform::SetUiResponder([&shown](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    answer.result = IDOK;
+    if (call.kind == yrel::platform::UiKind::Dialog) {
+      for (int id : {2274, 2273, 2275}) {
+        char text[300] = {};
+        ::GetDlgItemTextA(call.window, id, text, sizeof text);
+        shown.push_back(text);
+      }
+      answer.result = IDCANCEL;
+    }
+    return answer;
+  });
+  EXPECT_FALSE(session.ExportToGuidedMode(recording, TRUE, nullptr));
+  EXPECT_EQ(shown, (std::vector<std::string>{"Scan 1", "Nuclei in blue", "Fixed in PFA"}));
+  EXPECT_TRUE(StoredNames().empty());
+}
+
 // Stands for the session: the requests to let go of a database file.
 struct ReleaseRequests final : IDatabaseOwnerLink {
   LinkResult ReleaseDatabaseFile(LinkWord path) override {
